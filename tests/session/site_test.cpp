@@ -1,0 +1,67 @@
+#include "session/site.h"
+
+#include <gtest/gtest.h>
+
+namespace tarqo {
+namespace {
+
+TEST(SiteOf, IsSchemeAndHost) {
+  EXPECT_EQ(siteOf("https://example.com"), "https://example.com");
+  EXPECT_EQ(siteOf("https://example.com/"), "https://example.com");
+}
+
+TEST(SiteOf, DropsPathQueryAndFragment) {
+  EXPECT_EQ(siteOf("https://example.com/a/b?c=d#e"), "https://example.com");
+  EXPECT_EQ(siteOf("https://example.com?c=d"), "https://example.com");
+  EXPECT_EQ(siteOf("https://example.com#e"), "https://example.com");
+}
+
+TEST(SiteOf, KeepsAPortThatIsNamed) {
+  EXPECT_EQ(siteOf("https://example.com:8443/x"), "https://example.com:8443");
+  EXPECT_EQ(siteOf("https://example.com:443"), "https://example.com:443")
+      << "no default is dropped";
+  EXPECT_EQ(siteOf("https://example.com:00080"), "https://example.com:80");
+  EXPECT_EQ(siteOf("https://example.com:0"), "https://example.com:0");
+}
+
+TEST(SiteOf, NamesNoPortWhereNoneIsWritten) {
+  EXPECT_EQ(siteOf("https://example.com:/x"), "https://example.com");
+}
+
+TEST(SiteOf, KeepsTheCaseOfSchemeAndHost) {
+  EXPECT_EQ(siteOf("HTTPS://Example.COM:8443/Path?Query"), "HTTPS://Example.COM:8443");
+}
+
+TEST(SiteOf, DropsUserAndPassword) {
+  EXPECT_EQ(siteOf("https://user:pass@example.com/"), "https://example.com");
+}
+
+TEST(SiteOf, TakesEverySchemeWithAHost) {
+  EXPECT_EQ(siteOf("file://server/share/a.txt"), "file://server");
+  EXPECT_EQ(siteOf("x-app+1.0://host"), "x-app+1.0://host");
+}
+
+TEST(SiteOf, TakesAnAddressInBrackets) {
+  EXPECT_EQ(siteOf("http://[::1]:3000/x"), "http://[::1]:3000");
+}
+
+TEST(SiteOf, IsNoneWithoutSchemeOrHost) {
+  for (const char* text :
+       {"", "example.com", "example.com/path", "//example.com", "localhost:3000",
+        "https:", "https://", "https:///path", "https://:80", "about:blank", "file:///Users/a.txt",
+        "mailto:a@b.c", "://example.com", "1a://b", "https:/example.com"}) {
+    EXPECT_EQ(siteOf(text), std::nullopt) << text;
+  }
+}
+
+TEST(SiteOf, IsNoneForTextThatIsNoAddress) {
+  for (const char* text :
+       {"https://exa mple.com", " https://example.com", "https://example.com ", "https://a\tb",
+        "https://a\nb", "https://a<b>", "https://a\"b", "https://example.com:80a", "https://[::1",
+        "https://[::1]x", "not an address at all"}) {
+    EXPECT_EQ(siteOf(text), std::nullopt) << text;
+  }
+}
+
+}  // namespace
+}  // namespace tarqo
